@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopServices.h"
+#include "desktop/DesktopServices.h"
 
 #include <QString>
 
