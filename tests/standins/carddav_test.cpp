@@ -100,6 +100,7 @@ TEST_F(CardDavTest, AWrongPasswordOrAnUnusableUrlAtTheFirstStartEndsItWithAMessa
       {server.Url(), wrong, "refused the login for 127.0.0.1 in the netrc file " + wrong},
       {server.Url(), dir.filePath(QStringLiteral("none")), "asks for a login, and the netrc file"},
       {server.Url(QStringLiteral("/anna/gone/")), netrc, "answered 404"},
+      {server.Url(QStringLiteral("/anna/contacts/u1.vcf")), netrc, "/anna/contacts/u1.vcf is not an address book"},
       {QStringLiteral("http://127.0.0.1:1/"), netrc, "cannot reach http://127.0.0.1:1/"},
       {QStringLiteral("http://anna:secret@127.0.0.1/"), netrc, "no login in the URL"},
   };
